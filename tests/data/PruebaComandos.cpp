@@ -28,6 +28,28 @@ QVariantList Orden(const QString& login, int autorizante = 0) {
 class PruebaComandos : public QObject {
     Q_OBJECT
 private slots:
+    // A password written into the server address is refused before any connection is tried:
+    // it would sit in clear in the settings. An unreachable server says so.
+    void direccionDelServidorConContrasenaONoAlcanzable() {
+        Mensajes::Limpiar();
+        const QString nombre = QString::fromLatin1(kOrigenDeDatos);
+        QVERIFY(
+            CrearOrigenDeDatos(nombre, QStringLiteral("postgresql://ana:secreta@10.255.255.1/q")));
+        QVERIFY(!AbrirConexion(nombre, QString()));
+        QVERIFY(Mensajes::Mostrados().value(0).detalle.contains(QStringLiteral(".pgpass")));
+        QVERIFY(!Mensajes::Mostrados().value(0).detalle.contains(QStringLiteral("secreta")));
+
+        Mensajes::Limpiar();
+        QVERIFY(CrearOrigenDeDatos(
+            nombre, QStringLiteral("postgresql://ana@%2Fno%2Fexiste/q?connect_timeout=2")));
+        QVERIFY(!AbrirConexion(nombre, QString()));
+        QVERIFY2(Mensajes::Mostrados().value(0).detalle.startsWith(
+                     QStringLiteral("No se puede conectar con el servidor")),
+                 qPrintable(Mensajes::Mostrados().value(0).detalle));
+        QVERIFY(!ConexionAbierta());
+        Mensajes::Limpiar();
+    }
+
     void ordenInsertarDevuelveSuNumeroYQuedaPendiente() {
         Entorno e;
         Recordset rs;
