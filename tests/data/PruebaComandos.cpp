@@ -28,6 +28,28 @@ QVariantList Orden(const QString& login, int autorizante = 0) {
 class PruebaComandos : public QObject {
     Q_OBJECT
 private slots:
+    // A password written into the server address is refused before any connection is tried:
+    // it would sit in clear in the settings. An unreachable server says so.
+    void direccionDelServidorConContrasenaONoAlcanzable() {
+        Mensajes::Limpiar();
+        const QString nombre = QString::fromLatin1(kOrigenDeDatos);
+        QVERIFY(
+            CrearOrigenDeDatos(nombre, QStringLiteral("postgresql://ana:secreta@10.255.255.1/q")));
+        QVERIFY(!AbrirConexion(nombre, QString()));
+        QVERIFY(Mensajes::Mostrados().value(0).detalle.contains(QStringLiteral(".pgpass")));
+        QVERIFY(!Mensajes::Mostrados().value(0).detalle.contains(QStringLiteral("secreta")));
+
+        Mensajes::Limpiar();
+        QVERIFY(CrearOrigenDeDatos(
+            nombre, QStringLiteral("postgresql://ana@%2Fno%2Fexiste/q?connect_timeout=2")));
+        QVERIFY(!AbrirConexion(nombre, QString()));
+        QVERIFY2(Mensajes::Mostrados().value(0).detalle.startsWith(
+                     QStringLiteral("No se puede conectar con el servidor")),
+                 qPrintable(Mensajes::Mostrados().value(0).detalle));
+        QVERIFY(!ConexionAbierta());
+        Mensajes::Limpiar();
+    }
+
     void ordenInsertarDevuelveSuNumeroYQuedaPendiente() {
         Entorno e;
         Recordset rs;
@@ -110,8 +132,7 @@ private slots:
         const int id = e.Insertar("orden_insertar", Orden("ana"));
         e.Insertar("precio_Insertar", {id, 1, QString(), 1.0, QString(), QString(),
                                        QDate(2026, 1, 1), QDate(2026, 1, 1), 0});
-        e.Sql(QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON ordenes "
-                             "BEGIN SELECT RAISE(ABORT, 'orden protegida'); END"));
+        e.Rechazar("no_borrar", "BEFORE DELETE", "ordenes", nullptr, "orden protegida");
         QVERIFY(!EjecutarComando(QStringLiteral("orden_eliminar"), rs, {id}));
         const auto m = Mensajes::Mostrados();
         QCOMPARE(m.size(), 2);
@@ -129,9 +150,14 @@ private slots:
         // The engine's refusal is described in Spanish, its own text kept for support.
         Mensajes::Limpiar();
         QVERIFY(!AbrirRecordset(QStringLiteral("INSERT INTO comandos (nombre) VALUES ('x')"), rs));
-        QCOMPARE(Mensajes::UltimoTexto(), QStringLiteral("Error número: 1299\rFalta un dato "
-                                                         "obligatorio. (NOT NULL constraint "
-                                                         "failed: comandos.parametros)"));
+        const QString motor =
+            Entorno::EnServidor()
+                ? QStringLiteral("null value in column \"parametros\" of "
+                                 "relation \"comandos\" violates not-null "
+                                 "constraint")
+                : QStringLiteral("NOT NULL constraint failed: comandos.parametros");
+        QCOMPARE(Mensajes::UltimoTexto(),
+                 QStringLiteral("Error número: 1299\rFalta un dato obligatorio. (%1)").arg(motor));
     }
 
     void archivoFaltanteNoSeCreaYAvisa() {
